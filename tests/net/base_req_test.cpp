@@ -35,6 +35,15 @@ TEST_F(BaseReqTest, ReportsARefusedRequestBeforeTheCallReturns) {
     EXPECT_THAT(recordingLog().lines(), ElementsAre());
 }
 
+TEST_F(BaseReqTest, KeepsFromTheCallerWhatTheCallbackOfARefusedRequestThrows) {
+    const auto request = std::make_shared<ProbeRequest>(
+        HTTPMethod::post,
+        [](const NetworkResult<BaseResponse>&) { throw std::runtime_error("from the host"); });
+    request->path = std::nullopt;
+    EXPECT_NO_THROW(request->callRequest());
+    EXPECT_THAT(recordingLog().lines(), ElementsAre("callback threw: from the host"));
+}
+
 TEST_F(BaseReqTest, SendsTheFixedHeaders) {
     CloudInstance::shared().token = "token-1";
     const auto received = send(probe());
@@ -58,6 +67,11 @@ TEST_F(BaseReqTest, SendsNoHeadersBesideTheFixedOnesAndThoseOfTheTransport) {
 }
 
 TEST_F(BaseReqTest, SendsNoAuthorizationWithoutAToken) {
+    EXPECT_EQ(send(probe()).headerCount("Authorization"), 0U);
+}
+
+TEST_F(BaseReqTest, SendsNoAuthorizationForAPasswordInTheAddress) {
+    CloudInstance::shared().host = "http://name:password@127.0.0.1:" + std::to_string(server_.port());
     EXPECT_EQ(send(probe()).headerCount("Authorization"), 0U);
 }
 
@@ -157,6 +171,13 @@ TEST_F(BaseReqTest, DeliversTheRecordWhateverItsCode) {
     EXPECT_EQ(record.code, 4001);
     EXPECT_EQ(record.msg, "no");
     EXPECT_EQ(record.httpCode, 500);
+}
+
+TEST_F(BaseReqTest, DeliversARecordOfAHundredMegabytes) {
+    constexpr std::size_t size = 100'000'000;
+    answerWith(200, R"({"msg":")" + std::string(size, 'x') + R"("})");
+    send(probe());
+    EXPECT_EQ(outcome_.record().msg.value_or("").size(), size);
 }
 
 TEST_F(BaseReqTest, NeverCopiesTheStatusIntoTheRecord) {
